@@ -7,10 +7,12 @@
 #include "core/Globales.h"
 #include "core/Parametros.h"
 #include "records/AccesoDatos.h"
+#include "records/BaseDatos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +40,22 @@ Salida Ejecutar(const QString& carpetaDatos, const QStringList& argumentos)
         return {};
     return {programa.exitStatus() == QProcess::NormalExit ? programa.exitCode() : -1,
             QString::fromUtf8(programa.readAllStandardOutput()), QString::fromUtf8(programa.readAllStandardError())};
+}
+
+// The test's database for the child: on a server it is named, since the child reads
+// the settings of the data folder, which name none.
+Salida EnSuBase(const pruebas::EntornoPrueba& entorno, QStringList argumentos)
+{
+    if (pruebas::EnServidor())
+        argumentos << QStringLiteral("--base-datos") << entorno.TextoDestino();
+    return Ejecutar(entorno.Carpeta(), argumentos);
+}
+
+// Names the test's server in the settings, as an office's copy is set up.
+void ServidorEnParametros(const pruebas::EntornoPrueba& entorno)
+{
+    QVERIFY(GrabarParametro(QStringLiteral("MotorBD"), QStringLiteral("PostgreSQL")));
+    QVERIFY(GrabarParametro(QStringLiteral("BaseBD"), entorno.Destino().base));
 }
 
 QByteArray Leer(const QString& ruta)
@@ -94,23 +112,22 @@ private slots:
         QVERIFY(CrearScript(QStringLiteral("5"), desdeFicha));
 
         const QString porLinea = entorno.Ruta(QStringLiteral("PLANO5.scr"));
-        Salida salida = Ejecutar(entorno.Carpeta(),
-                                 {QStringLiteral("--exportar"), QStringLiteral("scr"), QStringLiteral("--escala"),
-                                  QStringLiteral("0.02"), QStringLiteral("5"), porLinea});
+        Salida salida =
+            EnSuBase(entorno, {QStringLiteral("--exportar"), QStringLiteral("scr"), QStringLiteral("--escala"),
+                               QStringLiteral("0.02"), QStringLiteral("5"), porLinea});
         QCOMPARE(salida.codigo, 0);
         QVERIFY(salida.normal.contains(QStringLiteral("PLANO5.scr")));
         QCOMPARE(Leer(porLinea), Leer(desdeFicha));
 
         const QString dxf = entorno.Ruta(QStringLiteral("obra.dxf"));
-        salida = Ejecutar(entorno.Carpeta(), {QStringLiteral("--exportar=dxf"), QStringLiteral("5"), dxf});
+        salida = EnSuBase(entorno, {QStringLiteral("--exportar=dxf"), QStringLiteral("5"), dxf});
         QCOMPARE(salida.codigo, 0);
         QVERIFY2(salida.normal.contains(QStringLiteral("3 puntos")), qPrintable(salida.normal));
         QVERIFY(Leer(dxf).contains("AC1009"));
 
         const QString csv = entorno.Ruta(QStringLiteral("puntos.csv"));
-        salida = Ejecutar(entorno.Carpeta(),
-                          {QStringLiteral("--exportar"), QStringLiteral("csv"), QStringLiteral("--separador"),
-                           QStringLiteral("coma"), QStringLiteral("5"), csv});
+        salida = EnSuBase(entorno, {QStringLiteral("--exportar"), QStringLiteral("csv"), QStringLiteral("--separador"),
+                                    QStringLiteral("coma"), QStringLiteral("5"), csv});
         QCOMPARE(salida.codigo, 0);
         QVERIFY2(salida.normal.contains(QStringLiteral("3 filas escritas")), qPrintable(salida.normal));
         QVERIFY(Leer(csv).contains("1-2,1985.8579,1014.1421,100,EJE CALLE"));
@@ -123,12 +140,12 @@ private slots:
         pruebas::EntornoPrueba entorno;
         PrepararObra();
         const QString libreta = entorno.Ruta(QStringLiteral("libreta.csv"));
-        QCOMPARE(Ejecutar(entorno.Carpeta(),
+        QCOMPARE(EnSuBase(entorno,
                           {QStringLiteral("--exportar"), QStringLiteral("csv-libreta"), QStringLiteral("5"), libreta})
                      .codigo,
                  0);
-        Salida salida = Ejecutar(entorno.Carpeta(), {QStringLiteral("--importar-lecturas"), QStringLiteral("5"),
-                                                     QStringLiteral("2"), libreta});
+        Salida salida = EnSuBase(
+            entorno, {QStringLiteral("--importar-lecturas"), QStringLiteral("5"), QStringLiteral("2"), libreta});
         QCOMPARE(salida.codigo, 0);
         QVERIFY2(salida.normal.contains(QStringLiteral("3 lecturas importadas")), qPrintable(salida.normal));
         QCOMPARE(Puntos(2), 3);
@@ -147,8 +164,8 @@ private slots:
                        "a;Media;Superior;Inferior;Angulo H.;A. Vert.;Notas\r\n"
                        "10;A;1,5;1,6;1,4;10;100;\r\n"
                        "11;B;1,5;1,4;1,6;10;100;\r\n");
-        salida = Ejecutar(entorno.Carpeta(),
-                          {QStringLiteral("--importar-lecturas"), QStringLiteral("5"), QStringLiteral("2"), mala});
+        salida =
+            EnSuBase(entorno, {QStringLiteral("--importar-lecturas"), QStringLiteral("5"), QStringLiteral("2"), mala});
         QCOMPARE(salida.codigo, 1);
         QVERIFY2(salida.errores.contains(QStringLiteral("línea 3")), qPrintable(salida.errores));
         QCOMPARE(Puntos(2), 3);
@@ -179,7 +196,7 @@ private slots:
         QFETCH(QString, motivo);
         pruebas::EntornoPrueba entorno;
         PrepararObra();
-        const Salida salida = Ejecutar(entorno.Carpeta(), argumentos);
+        const Salida salida = EnSuBase(entorno, argumentos);
         QCOMPARE(salida.codigo, 1);
         QVERIFY2(salida.errores.contains(motivo), qPrintable(salida.errores));
         QCOMPARE(Puntos(2), 0);
@@ -193,12 +210,12 @@ private slots:
         PrepararObra();
         QVERIFY(GrabarParametro(QStringLiteral("Escala"), QStringLiteral("1:500")));
         const QString csv = entorno.Ruta(QStringLiteral("puntos.csv"));
-        const Salida salida = Ejecutar(entorno.Carpeta(),
-                                       {QStringLiteral("--exportar"), QStringLiteral("csv"), QStringLiteral("5"), csv});
+        const Salida salida =
+            EnSuBase(entorno, {QStringLiteral("--exportar"), QStringLiteral("csv"), QStringLiteral("5"), csv});
         QCOMPARE(salida.codigo, 0);
         QVERIFY(QFile::exists(csv));
-        const Salida ventanas = Ejecutar(entorno.Carpeta(), {QStringLiteral("-platform"), QStringLiteral("offscreen"),
-                                                             QStringLiteral("--comprobar")});
+        const Salida ventanas = EnSuBase(
+            entorno, {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--comprobar")});
         QVERIFY2(ventanas.codigo == 0, qPrintable(ventanas.errores));
         QVERIFY(ventanas.normal.contains(QStringLiteral("Ficha de Clientes")));
     }
@@ -209,7 +226,8 @@ private slots:
         QTemporaryDir vacia;
         const Salida salida = Ejecutar(vacia.path(), {QStringLiteral("--help")});
         QCOMPARE(salida.codigo, 0);
-        for (const char* texto : {"--exportar", "--importar-lecturas", "OBRA", "ESTACION", "FICHERO"})
+        for (const char* texto : {"--exportar", "--importar-lecturas", "--base-datos", "--copiar-al-servidor", "OBRA",
+                                  "ESTACION", "FICHERO"})
             QVERIFY2(salida.normal.contains(QLatin1String(texto)), texto);
         QCOMPARE(QDir(vacia.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
@@ -226,6 +244,86 @@ private slots:
         QVERIFY(!salida.errores.contains(QStringLiteral("¿")));
         QVERIFY(!QFile::exists(vacia.filePath(QStringLiteral("Corvelax.db"))));
         QVERIFY(!QFile::exists(vacia.filePath(QStringLiteral("x.dxf"))));
+        if (!pruebas::EnServidor())
+            return;
+
+        // Nor are the tables made in an empty server database.
+        pruebas::EntornoPrueba sinTablas(QStringLiteral("es_ES"), false);
+        const Salida servidor = EnSuBase(sinTablas, {QStringLiteral("--exportar"), QStringLiteral("dxf"),
+                                                     QStringLiteral("5"), sinTablas.Ruta(QStringLiteral("x.dxf"))});
+        QCOMPARE(servidor.codigo, 1);
+        QVERIFY2(servidor.errores.contains(QStringLiteral("no tiene las tablas")), qPrintable(servidor.errores));
+        pruebas::MensajesGrabados mensajes;
+        mensajes.Responder(Respuesta::No);
+        QCOMPARE(AbrirBaseDatos(sinTablas.Destino()), Apertura::NoCreada);
+    }
+
+    void baseDatosQueNoLoEs_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        const QStringList exportar{"--exportar", "csv", "5", "x.csv", "--base-datos"};
+        const QStringList ventanas{"-platform", "offscreen", "--comprobar", "--base-datos"};
+        QTest::newRow("otro motor, sin ventanas") << exportar + QStringList{"mysql://servidor/obras"};
+        QTest::newRow("otro motor, con ventanas") << ventanas + QStringList{"mysql://servidor/obras"};
+        QTest::newRow("con contraseña") << exportar + QStringList{"postgresql://ana:secreta@servidor/obras"};
+        QTest::newRow("una ruta") << ventanas + QStringList{"/datos/Corvelax.db"};
+        QTest::newRow("vacía") << ventanas + QStringList{""};
+    }
+
+    // A text that names no database ends the run with the reason before anything
+    // is opened or made; a password typed in it is never repeated.
+    void baseDatosQueNoLoEs()
+    {
+        QFETCH(QStringList, argumentos);
+        QTemporaryDir vacia;
+        const Salida salida = Ejecutar(vacia.path(), argumentos);
+        QCOMPARE(salida.codigo, 1);
+        QVERIFY2(salida.errores.contains(QStringLiteral("postgresql://[usuario@][servidor][:puerto][/base]")),
+                 qPrintable(salida.errores));
+        QVERIFY(!(salida.normal + salida.errores).contains(QStringLiteral("secreta")));
+        QCOMPARE(QDir(vacia.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // The settings choose the database, with the windows and without them;
+    // --base-datos chooses another for one run.
+    void parametrosYLineaEligenLaBase()
+    {
+        pruebas::EntornoPrueba entorno;
+        PrepararObra();
+        const QString csv = entorno.Ruta(QStringLiteral("puntos.csv"));
+        const QStringList exportar{QStringLiteral("--exportar"), QStringLiteral("csv"), QStringLiteral("5"), csv};
+        const QStringList ventanas{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                   QStringLiteral("--comprobar")};
+        const QStringList local{QStringLiteral("--base-datos"), QStringLiteral("sqlite")};
+        if (pruebas::EnServidor()) {
+            ServidorEnParametros(entorno);
+            const Salida ficha = Ejecutar(entorno.Carpeta(), ventanas);
+            QVERIFY2(ficha.codigo == 0, qPrintable(ficha.errores));
+            QVERIFY2(ficha.normal.startsWith(QStringLiteral("Ficha de Clientes\n")), qPrintable(ficha.normal));
+            QVERIFY2(ficha.normal.contains(QRegularExpression(QStringLiteral("base de datos: PostgreSQL \\S+/") +
+                                                              entorno.Destino().base + u'\n')),
+                     qPrintable(ficha.normal));
+            const Salida servidor = Ejecutar(entorno.Carpeta(), exportar);
+            QVERIFY2(servidor.normal.contains(QStringLiteral("3 filas escritas")), qPrintable(servidor.errores));
+            // The folder has no file of its own, and none is made for one run.
+            const Salida sinFichero = Ejecutar(entorno.Carpeta(), exportar + local);
+            QCOMPARE(sinFichero.codigo, 1);
+            QVERIFY2(sinFichero.errores.contains(QStringLiteral("sin ventanas no se crea ninguna")),
+                     qPrintable(sinFichero.errores));
+            return;
+        }
+        // Settings that name a server out of reach: the run fails, and the line keeps to the file.
+        QVERIFY(GrabarParametro(QStringLiteral("MotorBD"), QStringLiteral("PostgreSQL")));
+        QVERIFY(GrabarParametro(QStringLiteral("ServidorBD"), entorno.Ruta(QStringLiteral("sin-servidor"))));
+        const Salida fuera = Ejecutar(entorno.Carpeta(), exportar);
+        QCOMPARE(fuera.codigo, 1);
+        QVERIFY(!fuera.errores.isEmpty());
+        QVERIFY(!QFile::exists(csv));
+        const Salida fichero = Ejecutar(entorno.Carpeta(), exportar + local);
+        QVERIFY2(fichero.normal.contains(QStringLiteral("3 filas escritas")), qPrintable(fichero.errores));
+        const Salida ficha = Ejecutar(entorno.Carpeta(), ventanas + local);
+        QVERIFY2(ficha.normal.contains(QStringLiteral("base de datos: ") + entorno.Ruta(QStringLiteral("Corvelax.db"))),
+                 qPrintable(ficha.normal + ficha.errores));
     }
 };
 
